@@ -1,0 +1,68 @@
+# shellcheck shell=bash
+# Sourced by the other scripts: the packages they need, and how they build.
+
+root=$(dirname "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")")
+
+# Purpose, Debian package, and the command or header that shows it is there.
+# The clang tools are pinned: other versions format differently, and Debian 12's default cannot
+# parse std::source_location.
+packages='
+build  g++              g++
+build  cmake            cmake
+build  make             make
+test   libgtest-dev     gtest/gtest.h
+lint   clang-format-19  clang-format-19
+lint   clang-tidy-19    clang-tidy-19
+lint   shellcheck       shellcheck
+'
+
+say() { echo "${0##*/}: $*" >&2; }
+
+die() {
+  say "$@"
+  exit 1
+}
+
+is_present() {
+  case $1 in
+    *.h) [[ -e /usr/include/$1 || -e /usr/local/include/$1 ]] ;;
+    *) type -P "$1" >/dev/null ;;
+  esac
+}
+
+# need PURPOSE...: installs the packages that are missing for these purposes, or stops the script.
+# It leaves standard input and standard output alone.
+need() {
+  local purpose package sign missing=() apt=(env DEBIAN_FRONTEND=noninteractive apt-get -qq)
+  while read -r purpose package sign; do
+    if [[ " $* " == *" $purpose "* ]] && ! is_present "$sign"; then missing+=("$package"); fi
+  done <<<"$packages"
+  ((${#missing[@]})) || return 0
+
+  is_present apt-get || die "missing, and there is no apt to install them: ${missing[*]}"
+  if ((EUID != 0)); then
+    { is_present sudo && sudo true; } || die "missing, and only root may install them: ${missing[*]}"
+    apt=(sudo "${apt[@]}")
+  fi
+  say "installing ${missing[*]}"
+  {
+    # One broken source fails the update, yet the install may well succeed.
+    "${apt[@]}" update || true
+    "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+  } </dev/null >&2 || die "missing, and could not be installed: ${missing[*]}"
+}
+
+# build NAME [CMAKE_OPTION...]: brings build/NAME up to date. The build's output is shown only if
+# it fails.
+build() {
+  local dir=$root/build/$1 log
+  [[ -e $dir/portvane ]] || say "building in $dir"
+  log=$({
+    cmake -S "$root" -B "$dir" "${@:2}" && cmake --build "$dir" --parallel "$(nproc)"
+  } </dev/null 2>&1) || die "the build failed:"$'\n'"$log"
+}
+
+# run_tests NAME: runs the tests of build/NAME.
+run_tests() {
+  ctest --test-dir "$root/build/$1" --parallel "$(nproc)" --output-on-failure --no-tests=error
+}
