@@ -10,6 +10,8 @@ packages='
 build  g++              g++
 build  cmake            cmake
 build  make             make
+build  libpcre2-dev     pcre2.h
+run    net-tools        netstat
 test   libgtest-dev     gtest/gtest.h
 lint   clang-format-19  clang-format-19
 lint   clang-tidy-19    clang-tidy-19

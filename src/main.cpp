@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "ltnp/ltnp_operator.hpp"
+#include "netstat_runner.hpp"
 #include "support/error_report.hpp"
 #include "support/option_parser.hpp"
 #include "support/streams.hpp"
@@ -22,7 +24,13 @@ namespace {
   end_process(EXIT_SUCCESS);
 }
 
-[[noreturn]] void show_report() { end_process(EXIT_SUCCESS); }
+[[noreturn]] void show_report() {
+  CommandResult netstat = NetstatRunner::run_ltnp();
+  const LtnpOperator ltnp(std::move(netstat.output));
+  ltnp.say_hi();
+  NetstatRunner::require_success(netstat.ending);
+  end_process(EXIT_SUCCESS);
+}
 
 void start_up() {
   set_up_streams();

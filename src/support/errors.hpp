@@ -26,6 +26,33 @@ class Errno : public Error {
  public:
   Errno(int number, std::string_view context,
         std::source_location where = std::source_location::current());
+
+  // Rebuilds an `Errno` that another process raised, from its number and its finished message.
+  static Errno relayed(int number, const std::string& message,
+                       std::source_location where = std::source_location::current());
+
+  int number() const { return error_number; }
+
+ private:
+  Errno(const std::string& message, int number, std::source_location where)
+      : Error("Errno", message, where), error_number(number) {}
+
+  int error_number;
+};
+
+// A size that has outgrown its limit.
+class OverflowError : public Error {
+ public:
+  explicit OverflowError(std::source_location where = std::source_location::current())
+      : Error("OverflowError", "Arithmetic overflow", where) {}
+};
+
+// A command that was started, but did not succeed.
+class CommandError : public Error {
+ public:
+  explicit CommandError(const std::string& message,
+                        std::source_location where = std::source_location::current())
+      : Error("CommandError", message, where) {}
 };
 
 namespace IO {
