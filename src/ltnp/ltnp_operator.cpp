@@ -17,5 +17,11 @@ LtnpOperator::LtnpOperator(std::string text) : listing(std::move(text)) {
 
 void LtnpOperator::say_hi() const {
   print(listing);
-  print(inspect_list(records));
+
+  // Regrowing a long text would hold it twice, whereas room that stays unused costs no memory.
+  constexpr std::size_t ample_record_size = 192;
+  std::string record_list;
+  record_list.reserve(records.size() * ample_record_size);
+  inspect_list(records, record_list);
+  print(record_list);
 }
