@@ -13,6 +13,10 @@ build  make             make
 build  libpcre2-dev     pcre2.h
 run    net-tools        netstat
 test   libgtest-dev     gtest/gtest.h
+bench  hyperfine        hyperfine
+bench  mawk             mawk
+bench  perl-base        perl
+bench  time             time
 lint   clang-format-19  clang-format-19
 lint   clang-tidy-19    clang-tidy-19
 lint   shellcheck       shellcheck
