@@ -91,14 +91,4 @@ TEST(CommandLine, RemovedWorkingDirectoryIsReportedBeforeAnyOption) {
   EXPECT_TRUE(failed_with(outcome, "getcwd: No such file or directory (Errno)"));
 }
 
-TEST(CommandLine, LackOfMemoryIsReportedEvenWhenNothingCanBeThrown) {
-  SKIP_UNDER_ADDRESS_SANITIZER();
-  // Just below the least memory that suffices, the program starts but can allocate nothing.
-  Outcome outcome{};
-  for (rlim_t limit = 8 << 20; outcome.status == 0; limit -= 32 << 10) {
-    outcome = portvane({"-v"}, [&] { set_limit(RLIMIT_AS, limit); });
-  }
-  EXPECT_TRUE(failed_with(outcome, "Out of memory (std::bad_alloc)"));
-}
-
 }  // namespace

@@ -107,6 +107,13 @@ TEST(Report, CaptureIsLimitedToOneGibibyte) {
                           "Arithmetic overflow (OverflowError)"));
 }
 
+TEST(Report, LackOfMemoryIsReported) {
+  SKIP_UNDER_ADDRESS_SANITIZER();
+  const Outcome outcome =
+      report_from_script("head -c 100000000 /dev/zero", [] { set_limit(RLIMIT_AS, 64 << 20); });
+  EXPECT_TRUE(failed_with(outcome, "Out of memory (std::bad_alloc)"));
+}
+
 TEST(Report, FailedCommandIsAnErrorAfterTheWholeReport) {
   // The shell may or may not have replaced itself with the script.
   const std::string kill_shell = "grep -qx sh /proc/$PPID/comm && kill -9 $PPID; kill -9 $$";

@@ -52,6 +52,24 @@ TEST(ErrorReport, ForeignErrorsAreReportedByTheirType) {
   EXPECT_TRUE(failed_with(report_of([] { throw 7; }), "Unknown error (int)"));
 }
 
+TEST(ErrorReport, LackOfMemoryIsReportedEvenWhenNothingCanBeThrown) {
+  SKIP_UNDER_ADDRESS_SANITIZER();
+  const auto exhaust_memory = [] {
+    set_up_error_report();
+    // The runtime has a reserve for exceptions, which only holding on to them uses up.
+    std::vector<std::exception_ptr> held(1'000'000);
+    set_limit(RLIMIT_AS, 0);
+    for (std::exception_ptr& error : held) error = std::make_exception_ptr(0);
+  };
+  EXPECT_TRUE(failed_with(in_child(exhaust_memory), "Out of memory (std::bad_alloc)"));
+
+  const Outcome unreported = in_child([&] {
+    ::close(STDERR_FILENO);
+    exhaust_memory();
+  });
+  EXPECT_EQ(unreported, (Outcome{1, "", ""}));
+}
+
 TEST(ErrorReport, PendingOutputFollowsTheReport) {
   const Outcome outcome = report_of([] {
     ::dup2(STDERR_FILENO, STDOUT_FILENO);
