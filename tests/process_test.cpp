@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <iostream>
 
 #include "harness.hpp"
@@ -73,6 +74,17 @@ TEST(Process, EachFailedSystemCallHasItsMessage) {
 TEST(Process, ShellGetsItsArgumentVector) {
   const std::string command = "tr '\\0' '|' </proc/$$/cmdline; :";
   EXPECT_EQ(run_command(command).output, "/bin/sh|-c|" + command + "|--|");
+}
+
+TEST(Process, ShellStartsWithNoSignalBlocked) {
+  const Outcome outcome = in_child([] {
+    sigset_t all;
+    ::sigfillset(&all);
+    ::sigprocmask(SIG_SETMASK, &all, nullptr);
+    // A shell that forks clears the mask by itself, which would hide the one that it was given.
+    std::cout << run_command("exec grep SigBlk /proc/self/status").output;
+  });
+  EXPECT_EQ(outcome, (Outcome{0, "SigBlk:\t0000000000000000\n", ""}));
 }
 
 TEST(Process, OutputOfADescendantIsWaitedFor) {
