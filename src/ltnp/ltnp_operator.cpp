@@ -18,7 +18,7 @@ LtnpOperator::LtnpOperator(std::string text) : listing(std::move(text)) {
 void LtnpOperator::say_hi() const {
   print(listing);
 
-  // Regrowing a long text would hold it twice, whereas room that stays unused costs no memory.
+  // Regrowing a long text would hold it twice, whereas unused room never becomes resident.
   constexpr std::size_t ample_record_size = 192;
   std::string record_list;
   record_list.reserve(records.size() * ample_record_size);

@@ -6,7 +6,7 @@
 
 // Output to an inherited descriptor: unbuffered if it is a terminal that can be reopened by name,
 // buffered otherwise. Bytes pass unchanged and none is written twice, even after a failure.
-// Failures raise `IO::Error` or `Errno`. A stream is never closed and never flushes by itself.
+// Failures raise `IO::Error` or `Errno`. Destroying a stream neither flushes nor closes it.
 class Stream {
  public:
   static constexpr std::size_t capacity = 8192;
