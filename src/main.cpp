@@ -28,6 +28,8 @@ namespace {
   CommandResult netstat = NetstatRunner::run_ltnp();
   const LtnpOperator ltnp(std::move(netstat.output));
   ltnp.say_hi();
+  // Bytes still pending would follow the command's error, and their loss would go unreported.
+  standard_output().flush();
   NetstatRunner::require_success(netstat.ending);
   end_process(EXIT_SUCCESS);
 }

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <fstream>
 #include <regex>
@@ -28,7 +29,8 @@ Outcome report_from_script(const std::string& script, const Action& prepare = []
 
 // Replaces each identity with "ID", having checked its form and that it is unique.
 std::string without_identities(const std::string& report) {
-  const std::regex identity("#<LtnpRecord:0x[1-9a-f][0-9a-f]* ");
+  // An address has 47 bits: 12 digits in base 16, where a heap address in decimal takes 14 or 15.
+  const std::regex identity("#<LtnpRecord:0x[1-9a-f][0-9a-f]{0,11} ");
   std::set<std::string> seen;
   for (std::sregex_iterator i(report.begin(), report.end(), identity), end; i != end; ++i) {
     EXPECT_TRUE(seen.insert(i->str()).second) << "repeated: " << i->str();
@@ -118,6 +120,7 @@ TEST(Report, FailedCommandIsAnErrorAfterTheWholeReport) {
   // The shell may or may not have replaced itself with the script.
   const std::string kill_shell = "grep -qx sh /proc/$PPID/comm && kill -9 $PPID; kill -9 $$";
   for (const auto& [ending, message] : std::vector<std::pair<std::string, std::string>>{
+           {"exit 1", "netstat -ltnp exited with status 1"},
            {"exit 3", "netstat -ltnp exited with status 3"},
            {kill_shell, "netstat -ltnp was ended by signal 9"},
        }) {
@@ -125,6 +128,32 @@ TEST(Report, FailedCommandIsAnErrorAfterTheWholeReport) {
     outcome.out = without_identities(outcome.out);
     EXPECT_TRUE(
         failed_with(outcome, message + " (CommandError)", report({R"(["tcp", "1"])"}, "tcp 1\n")));
+  }
+}
+
+// One report that fits in the output buffer, and one that does not.
+const std::array short_and_long{"echo tcp 1", "seq -f 'tcp %g' 1000"};
+
+TEST(Report, WholeReportPrecedesTheCommandErrorInASharedFile) {
+  for (const std::string listing : short_and_long) {
+    const std::string script = listing + "; exit 1";
+    const Outcome apart = report_from_script(script);
+    const Outcome shared = report_from_script(script, [] { ::dup2(STDOUT_FILENO, STDERR_FILENO); });
+    EXPECT_TRUE(failed_with(apart, "netstat -ltnp exited with status 1 (CommandError)", apart.out));
+    EXPECT_EQ(shared.status, 1);
+    EXPECT_TRUE(without_identities(shared.out) == without_identities(apart.out) + apart.err)
+        << listing;
+  }
+}
+
+TEST(Report, LostOutputIsTheErrorHoweverTheCommandEnded) {
+  const auto fill_output = [] { ::dup2(::open("/dev/full", O_WRONLY), STDOUT_FILENO); };
+  for (const std::string listing : short_and_long) {
+    for (const char* ending : {"; exit 0", "; exit 1"}) {
+      EXPECT_TRUE(failed_with(report_from_script(listing + ending, fill_output),
+                              "Error writing file: No space left on device (Errno)"))
+          << listing << ending;
+    }
   }
 }
 
@@ -182,8 +211,7 @@ TEST(Report, RealNetstatShowsARealSocket) {
   ASSERT_EQ(::listen(listener.number(), 1), 0);
   ASSERT_EQ(::getsockname(listener.number(), generic, &size), 0);
 
-  // netstat translates "LISTEN".
-  const Outcome outcome = portvane({"-x", "-k", "80", "-k"}, [] { ::setenv("LC_ALL", "C", 1); });
+  const Outcome outcome = portvane({"-x", "-k", "80", "-k"});
   const std::string fields = R"("127.0.0.1:)" + std::to_string(ntohs(address.sin_port)) +
                              R"(", "0.0.0.0:*", "LISTEN", ")" + std::to_string(::getpid()) + '/';
   const std::size_t records = outcome.out.find("\n[#<LtnpRecord:0x");

@@ -18,8 +18,10 @@ Outcome report_of(const Action& action) {
   });
 }
 
+std::source_location fixed_place();
+
 TEST(ErrorReport, FrameIsTheRaisingPlaceRelativeToTheWorkingDirectory) {
-  const auto place = std::source_location::current();
+  const auto place = fixed_place();
   const std::filesystem::path file = place.file_name();
   const TemporaryDirectory elsewhere;
 
@@ -88,5 +90,10 @@ TEST(ErrorReport, PendingOutputSurvivesAReportThatCannotBeWritten) {
   });
   EXPECT_EQ(outcome, (Outcome{1, "pending\n", ""}));
 }
+
+// This file's own name may be remapped or lead through a symlink, so borrow a folder that is real
+// and canonical everywhere. The directive renames all that follows it, so it comes last.
+#line 1 "/proc/sys/raiser.cpp"
+std::source_location fixed_place() { return std::source_location::current(); }
 
 }  // namespace

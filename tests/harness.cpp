@@ -1,21 +1,28 @@
 #include "harness.hpp"
 
 #include <fcntl.h>
+#include <linux/filter.h>
 #include <pty.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "support/errors.hpp"
 
 namespace {
+
+// The programs that the tests start, such as stat and netstat, translate what they print.
+[[maybe_unused]] const int locale_settled = ::setenv("LC_ALL", "C", 1);
 
 // A terminal delivers its bytes a moment late, so read up to a marker sent after them.
 std::string drain(int writing_side, int reading_side) {
@@ -137,4 +144,18 @@ void keep_interrupting() {
   ::sigaction(SIGALRM, &without_restart, nullptr);
   const itimerval every_millisecond{{0, 1000}, {0, 1000}};
   ::setitimer(ITIMER_REAL, &every_millisecond, nullptr);
+}
+
+void refuse(const Refusal& refusal) {
+  std::array<sock_filter, 6> filter{{
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, refusal.call, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, refusal.argument_offset),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, refusal.value, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | refusal.error),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  }};
+  const sock_fprog program{filter.size(), filter.data()};
+  ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+  checked("seccomp", [&] { return ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program); });
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <linux/seccomp.h>
 #include <sys/resource.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -76,6 +78,21 @@ rlim_t set_limit(int resource, rlim_t limit);
 
 // Has a signal interrupt this process's blocking calls every millisecond from now on.
 void keep_interrupting();
+
+// A system call that the kernel is to fail: always, or when one argument has a certain value.
+struct Refusal {
+  unsigned call;
+  unsigned error;
+  unsigned argument_offset = offsetof(seccomp_data, nr);
+  unsigned value = call;
+};
+
+constexpr unsigned first_argument = offsetof(seccomp_data, args[0]);
+constexpr unsigned second_argument = offsetof(seccomp_data, args[1]);
+constexpr unsigned third_argument = offsetof(seccomp_data, args[2]);
+
+// Puts the refusal in force for good, in this process and its children.
+void refuse(const Refusal& refusal);
 
 #ifdef __SANITIZE_ADDRESS__
 #define SKIP_UNDER_ADDRESS_SANITIZER() \

@@ -1,49 +1,22 @@
 #include "support/process.hpp"
 
 #include <fcntl.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <array>
 #include <csignal>
 #include <iostream>
 
 #include "harness.hpp"
-#include "support/errors.hpp"
 
 namespace {
 
-// A system call that the kernel is to fail: always, or when one argument has a certain value.
-struct Refusal {
-  unsigned call;
-  unsigned error;
-  unsigned argument_offset = offsetof(seccomp_data, nr);
-  unsigned value = call;
-};
-
-constexpr unsigned first_argument = offsetof(seccomp_data, args[0]);
-constexpr unsigned second_argument = offsetof(seccomp_data, args[1]);
-constexpr unsigned third_argument = offsetof(seccomp_data, args[2]);
-
 // The error that running a command raises under the refusal.
 std::string error_under(const Refusal& refusal) {
-  std::array<sock_filter, 6> filter{{
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, refusal.call, 0, 3),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, refusal.argument_offset),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, refusal.value, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | refusal.error),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  }};
-  const sock_fprog program{filter.size(), filter.data()};
   const Outcome outcome = in_child([&] {
     // The command's descriptors then get known numbers, from 3 up.
     ::closefrom(3);
-    ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
-    checked("seccomp", [&] { return ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program); });
+    refuse(refusal);
     std::cout << error_from([] { run_command("echo \"hi\""); });
   });
   EXPECT_EQ(outcome.status, 0) << outcome;

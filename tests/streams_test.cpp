@@ -1,8 +1,10 @@
 #include "support/streams.hpp"
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <iostream>
 
@@ -120,6 +122,19 @@ TEST(Streams, FullPipeIsWaitedForThroughInterruptions) {
     });
     EXPECT_TRUE(outcome == (Outcome{0, text, ""})) << "mode " << mode << ": " << outcome.err;
   }
+}
+
+TEST(Streams, FullPipeIsWaitedForWithoutSpinning) {
+  const Outcome outcome = in_child([] {
+    std::array<int, 2> ends{};
+    if (::pipe2(ends.data(), O_NONBLOCK) != 0) return;
+    constexpr auto no_time_limit = static_cast<unsigned>(-1);
+    refuse({SYS_poll, EIO, third_argument, no_time_limit});
+    // Nobody reads the pipe, so a write that spins would never end.
+    ::alarm(10);
+    std::cout << error_from([&] { Stream(ends[1]).write(numbered_text(300'000)); });
+  });
+  EXPECT_EQ(outcome, (Outcome{0, "poll: Input/output error (Errno)", ""}));
 }
 
 }  // namespace
