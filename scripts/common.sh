@@ -58,17 +58,34 @@ need() {
   } </dev/null >&2 || die "missing, and could not be installed: ${missing[*]}"
 }
 
+# The way out of a build folder that root has written in, or that has moved with its clone.
+start_afresh="removing $root/build (as root, if need be) starts afresh"
+
+# die_if_unwritable DIR: for use after a failure only, as root's files often do no harm.
+die_if_unwritable() {
+  [[ -z $(find "$1" ! -writable -print -quit) ]] || die "$start_afresh"
+}
+
 # build NAME [CMAKE_OPTION...]: brings build/NAME up to date. The build's output is shown only if
 # it fails.
 build() {
   local dir=$root/build/$1 log
   [[ -e $dir/portvane ]] || say "building in $dir"
-  log=$({
-    cmake -S "$root" -B "$dir" "${@:2}" && cmake --build "$dir" --parallel "$(nproc)"
-  } </dev/null 2>&1) || die "the build failed:"$'\n'"$log"
+  log=$(cmake -S "$root" -B "$dir" "${@:2}" </dev/null 2>&1) || {
+    say "configuring failed:"$'\n'"$log"
+    die "$start_afresh"
+  }
+  log=$(cmake --build "$dir" --parallel "$(nproc)" </dev/null 2>&1) || {
+    say "the build failed:"$'\n'"$log"
+    die_if_unwritable "$dir"
+    exit 1
+  }
 }
 
 # run_tests NAME: runs the tests of build/NAME.
 run_tests() {
-  ctest --test-dir "$root/build/$1" --parallel "$(nproc)" --output-on-failure --no-tests=error
+  local dir=$root/build/$1 status=0
+  ctest --test-dir "$dir" --parallel "$(nproc)" --output-on-failure --no-tests=error || status=$?
+  ((status == 0)) || die_if_unwritable "$dir"
+  return "$status"
 }
