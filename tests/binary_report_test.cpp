@@ -136,13 +136,13 @@ const std::array short_and_long{"echo tcp 1", "seq -f 'tcp %g' 1000"};
 
 TEST(Report, WholeReportPrecedesTheCommandErrorInASharedFile) {
   for (const std::string listing : short_and_long) {
-    const std::string script = listing + "; exit 1";
-    const Outcome apart = report_from_script(script);
-    const Outcome shared = report_from_script(script, [] { ::dup2(STDOUT_FILENO, STDERR_FILENO); });
-    EXPECT_TRUE(failed_with(apart, "netstat -ltnp exited with status 1 (CommandError)", apart.out));
-    EXPECT_EQ(shared.status, 1);
-    EXPECT_TRUE(without_identities(shared.out) == without_identities(apart.out) + apart.err)
-        << listing;
+    const std::string whole = without_identities(report_from_script(listing).out);
+    const Outcome shared =
+        report_from_script(listing + "; exit 1", [] { ::dup2(STDOUT_FILENO, STDERR_FILENO); });
+    const std::string log = without_identities(shared.out);
+    ASSERT_TRUE(log.starts_with(whole)) << listing;
+    EXPECT_TRUE(failed_with({shared.status, "", log.substr(whole.size())},
+                            "netstat -ltnp exited with status 1 (CommandError)"));
   }
 }
 
